@@ -1,0 +1,11 @@
+#pragma once
+
+#include <sys/resource.h>
+
+// CPU time this process has used so far, user and system together, in seconds.
+inline double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
